@@ -166,5 +166,21 @@ TEST_F(BookProgramTest, BadInputIsOneLineNamingTheOptionAndStatusTwo)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
 }
 
+TEST_F(BookProgramTest, WithoutDatabaseTheBookIsTarnwellBooks)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    qputenv("TARNWELL_BOOK", Path().toUtf8());
+    EXPECT_EQ(BookCli::RunBook({"show", "2026-00012", "--history"}, in, out, err), 0);
+    qputenv("TARNWELL_BOOK", "postgresql://ann:secret@office/book");
+    EXPECT_EQ(BookCli::RunBook({"list"}, in, out, err), 2);
+    qunsetenv("TARNWELL_BOOK");
+    EXPECT_EQ(err.str(), "tarnwell-book: TARNWELL_BOOK: the book's address holds a password; "
+                         "Tarnwell never keeps one: put it in ~/.pgpass (or a service file) and "
+                         "leave it out of the address\n");
+    const std::string history = out.str();
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3);
+}
+
 } // namespace
 } // namespace BookTest
